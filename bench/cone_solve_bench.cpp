@@ -14,6 +14,7 @@
 #include "geom/polygon_measures.h"
 #include "ideal/cone_projection.h"
 #include "ideal/length_metric.h"
+#include "ideal/ropelength_descent.h"
 #include "ideal/thickness_constraints.h"
 #include "io/vect_file.h"
 #include "knot/polygon_thickness.h"
@@ -130,8 +131,27 @@ void BM_MetricDirectionWarm(benchmark::State& state)
     Direction(state, true);
 }
 
+// Steps of the descent itself from the nearly ideal trefoil, where a run
+// spends most of its steps: each a direction from the previous step's
+// multipliers, then trial moves with their corrections and certificates.
+void BM_DescentSteps(benchmark::State& state)
+{
+    const ConeProblem& p = Problem();
+    vek::DescentOptions options;
+    options.maxSteps = state.range(0);
+    options.stallFraction = 0.0;
+    long long steps = 0;
+    for (auto _ : state) {
+        const vek::DescentResult result = vek::DescendRopelength(p.points, options);
+        steps += result.steps;
+        benchmark::DoNotOptimize(result.points.data());
+    }
+    state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DescentSteps)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MetricDirectionCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MetricDirectionWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConeSolveCold)->Unit(benchmark::kMillisecond);

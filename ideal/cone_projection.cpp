@@ -169,7 +169,14 @@ public:
                 if (at[it.row()] >= 0)
                     block[i * p + at[it.row()]] = it.value();
     }
-    Eigen::VectorXd Times(const Eigen::VectorXd& x) const { return q_ * x; }
+    // Row k of the matrix times x.
+    double Dot(int k, const Eigen::VectorXd& x) const
+    {
+        double sum = 0.0;
+        for (SparseMatrix::InnerIterator it(q_, k); it; ++it)
+            sum += it.value() * x[it.row()];
+        return sum;
+    }
 
 private:
     const SparseMatrix& q_;
@@ -193,7 +200,7 @@ public:
             for (size_t i = 0; i < p; ++i)
                 block[j * p + i] = g_(rows[i], rows[j]);
     }
-    Eigen::VectorXd Times(const Eigen::VectorXd& x) const { return g_ * x; }
+    double Dot(int k, const Eigen::VectorXd& x) const { return g_.col(k).dot(x); }
 
 private:
     // Symmetric, so its storage order does not matter.
@@ -300,6 +307,7 @@ bool SolveDense(Gram& gram, int coordinates, const Eigen::VectorXd& rhs, const s
             z[order[i]] = values[i];
         return true;
     };
+    Eigen::VectorXd z;
     // The warm start, in the constraints' order or its reverse (the two
     // orderings round differently): drop the passive constraints whose
     // multiplier comes out negative until none does.
@@ -310,7 +318,6 @@ bool SolveDense(Gram& gram, int coordinates, const Eigen::VectorXd& rhs, const s
     if (ordering == ConeOrdering::Natural)
         std::reverse(warm.begin(), warm.end());
     rebuild(warm);
-    Eigen::VectorXd z;
     lambda = Eigen::VectorXd::Zero(m);
     for (int round = 0; round < kMaxRounds && !order.empty(); ++round) {
         if (!solvePassive(z))
@@ -331,11 +338,19 @@ bool SolveDense(Gram& gram, int coordinates, const Eigen::VectorXd& rhs, const s
     }
     const int maxRounds = kMaxRounds + 3 * m;
     for (solve.rounds = 1; solve.rounds <= maxRounds; ++solve.rounds) {
-        const Eigen::VectorXd w = rhs - gram.Times(lambda);
+        // The optimality conditions of the constraints outside the passive
+        // set (inside it they hold by its solve).
         int best = -1;
-        for (int k = 0; k < m; ++k)
-            if (place[k] < 0 && !dependent[k] && w[k] > tolerance && (best < 0 || w[k] > w[best]))
+        double most = tolerance;
+        for (int k = 0; k < m; ++k) {
+            if (place[k] >= 0 || dependent[k])
+                continue;
+            const double w = rhs[k] - gram.Dot(k, lambda);
+            if (w > most) {
                 best = k;
+                most = w;
+            }
+        }
         if (best < 0) {
             solve.converged = true;
             return true;

@@ -6,6 +6,28 @@
 
 namespace vek {
 
+namespace {
+
+// The dot product of a[0..count) and b[0..count) in four running sums (a
+// fixed order, so the same values give the same result everywhere): one
+// sum would wait for each addition before the next.
+double Dot(const double* a, const double* b, int count)
+{
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        s0 += a[j] * b[j];
+        s1 += a[j + 1] * b[j + 1];
+        s2 += a[j + 2] * b[j + 2];
+        s3 += a[j + 3] * b[j + 3];
+    }
+    for (; j < count; ++j)
+        s0 += a[j] * b[j];
+    return (s0 + s1) + (s2 + s3);
+}
+
+}  // namespace
+
 UpdatableCholesky::UpdatableCholesky(int capacity)
 {
     Reset(capacity);
@@ -32,10 +54,7 @@ bool UpdatableCholesky::Append(const double* against, double diagonal, double de
     double squared = 0.0;
     for (int i = 0; i < k; ++i) {
         const double* li = &At(i, 0);
-        double sum = against[i];
-        for (int j = 0; j < i; ++j)
-            sum -= li[j] * row[j];
-        row[i] = sum / li[i];
+        row[i] = (against[i] - Dot(li, row, i)) / li[i];
         squared += row[i] * row[i];
     }
     const double pivot = diagonal - squared;
@@ -82,28 +101,36 @@ void UpdatableCholesky::Remove(int position)
     // Rows after `position` move up, keeping their columns: each then holds
     // one entry right of its diagonal, which a rotation of two columns
     // clears (L Q Q' L' = G for the orthogonal Q), down to the last column,
-    // which ends empty.
+    // which ends empty. Rotation k is set by row k once the rotations
+    // before it have reached that row; the rows are taken one by one, each
+    // read once and contiguously, with its rotations in the order of their
+    // columns (each entry sees the same rotations in the same order as when
+    // every rotation runs down its two columns).
+    std::vector<double>& c = cosines_;
+    std::vector<double>& s = sines_;
+    c.resize(static_cast<size_t>(last));
+    s.resize(static_cast<size_t>(last));
     for (int i = position; i < last; ++i) {
-        double* to = &At(i, 0);
+        double* row = &At(i, 0);
         const double* from = &At(i + 1, 0);
         for (int j = 0; j <= i + 1; ++j)
-            to[j] = from[j];
-    }
-    for (int k = position; k < last; ++k) {
-        const double a = At(k, k), b = At(k, k + 1);
+            row[j] = from[j];
+        for (int k = position; k < i; ++k) {
+            const double x = row[k], y = row[k + 1];
+            row[k] = c[k] * x + s[k] * y;
+            row[k + 1] = c[k] * y - s[k] * x;
+        }
+        const double a = row[i], b = row[i + 1];
         const double h = std::hypot(a, b);
+        row[i + 1] = 0.0;
         if (!(h > 0.0)) {
-            At(k, k + 1) = 0.0;
+            c[i] = 1.0;
+            s[i] = 0.0;
             continue;
         }
-        const double c = a / h, s = b / h;
-        At(k, k) = h;
-        At(k, k + 1) = 0.0;
-        for (int i = k + 1; i < last; ++i) {
-            const double x = At(i, k), y = At(i, k + 1);
-            At(i, k) = c * x + s * y;
-            At(i, k + 1) = c * y - s * x;
-        }
+        c[i] = a / h;
+        s[i] = b / h;
+        row[i] = h;
     }
     size_ = last;
 }
@@ -112,10 +139,7 @@ void UpdatableCholesky::Solve(double* values) const
 {
     for (int i = 0; i < size_; ++i) {
         const double* li = &At(i, 0);
-        double sum = values[i];
-        for (int j = 0; j < i; ++j)
-            sum -= li[j] * values[j];
-        values[i] = sum / li[i];
+        values[i] = (values[i] - Dot(li, values, i)) / li[i];
     }
     for (int i = size_ - 1; i >= 0; --i) {
         const double* li = &At(i, 0);

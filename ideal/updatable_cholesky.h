@@ -63,6 +63,8 @@ private:
     size_t allocated_ = 0;
     // The column-major copy that the blocked factorisation works in.
     std::vector<double> scratch_;
+    // The rotations of a removal.
+    std::vector<double> cosines_, sines_;
 };
 
 }  // namespace vek

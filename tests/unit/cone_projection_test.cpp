@@ -37,36 +37,38 @@ void AppendRow(vek::UpdatableCholesky& factor, const Eigen::MatrixXd& g, const s
 }
 
 // After appending every row and removing one, the factor solves the block
-// of the rows that are left, as a fresh factorisation does.
+// of the rows that are left, as a fresh factorisation does (a small block,
+// and one long enough for the rows' sums to run in several parts).
 TEST(UpdatableCholesky, SolvesTheBlockLeftAfterARemoval)
 {
-    const int size = 9;
-    const Eigen::MatrixXd g = RandomGram(size, 14, 3);
-    for (const int removed : {0, 4, size - 1}) {
-        vek::UpdatableCholesky factor(size);
-        std::vector<int> held;
-        for (int k = 0; k < size; ++k) {
-            AppendRow(factor, g, held, k, true);
-            held.push_back(k);
+    for (const int size : {9, 43}) {
+        const Eigen::MatrixXd g = RandomGram(size, size + 5, 3);
+        for (const int removed : {0, size / 2, size - 1}) {
+            vek::UpdatableCholesky factor(size);
+            std::vector<int> held;
+            for (int k = 0; k < size; ++k) {
+                AppendRow(factor, g, held, k, true);
+                held.push_back(k);
+            }
+            factor.Remove(removed);
+            held.erase(held.begin() + removed);
+            ASSERT_EQ(factor.Size(), size - 1);
+            Eigen::MatrixXd block(held.size(), held.size());
+            Eigen::VectorXd b(held.size());
+            std::vector<double> values(held.size());
+            for (size_t i = 0; i < held.size(); ++i) {
+                b[i] = values[i] = 1.0 + static_cast<double>(i);
+                for (size_t j = 0; j < held.size(); ++j)
+                    block(i, j) = g(held[i], held[j]);
+            }
+            const Eigen::VectorXd expected = block.ldlt().solve(b);
+            factor.Solve(values.data());
+            for (size_t i = 0; i < held.size(); ++i)
+                EXPECT_NEAR(values[i], expected[i], 1e-9 * expected.cwiseAbs().maxCoeff()) << "removed " << removed;
+            // The row removed can come back, at the end.
+            AppendRow(factor, g, held, removed, true);
+            EXPECT_EQ(factor.Size(), size);
         }
-        factor.Remove(removed);
-        held.erase(held.begin() + removed);
-        ASSERT_EQ(factor.Size(), size - 1);
-        Eigen::MatrixXd block(held.size(), held.size());
-        Eigen::VectorXd b(held.size());
-        std::vector<double> values(held.size());
-        for (size_t i = 0; i < held.size(); ++i) {
-            b[i] = values[i] = 1.0 + static_cast<double>(i);
-            for (size_t j = 0; j < held.size(); ++j)
-                block(i, j) = g(held[i], held[j]);
-        }
-        const Eigen::VectorXd expected = block.ldlt().solve(b);
-        factor.Solve(values.data());
-        for (size_t i = 0; i < held.size(); ++i)
-            EXPECT_NEAR(values[i], expected[i], 1e-9 * expected.cwiseAbs().maxCoeff()) << "removed " << removed;
-        // The row removed can come back, at the end.
-        AppendRow(factor, g, held, removed, true);
-        EXPECT_EQ(factor.Size(), size);
     }
 }
 
