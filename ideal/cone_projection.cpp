@@ -233,7 +233,7 @@ bool SolveDense(Gram& gram, int coordinates, const Eigen::VectorXd& rhs, const s
     auto append = [&](int k) {
         against.resize(order.size());
         gram.Against(k, order, against.data());
-        if (!factor.Append(against.data(), gram.Diagonal(k), kDependence)) {
+        if (!factor.Append(against.data(), gram.Diagonal(k), kDependence, rhs[k])) {
             dependent[k] = 1;
             return false;
         }
@@ -260,7 +260,10 @@ bool SolveDense(Gram& gram, int coordinates, const Eigen::VectorXd& rhs, const s
         if (static_cast<int>(p) <= factor.Capacity()) {
             block.resize(p * p);  // keeps its capacity
             gram.Block(rows, block.data());
-            if (factor.Factor(block.data(), static_cast<int>(p), kDependence)) {
+            values.resize(p);
+            for (size_t i = 0; i < p; ++i)
+                values[i] = rhs[rows[i]];
+            if (factor.Factor(block.data(), static_cast<int>(p), kDependence, values.data())) {
                 order = rows;
                 for (size_t i = 0; i < p; ++i)
                     place[rows[i]] = static_cast<int>(i);
@@ -299,9 +302,7 @@ bool SolveDense(Gram& gram, int coordinates, const Eigen::VectorXd& rhs, const s
             return false;
         }
         values.resize(order.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            values[i] = rhs[order[i]];
-        factor.Solve(values.data());
+        factor.SolveKept(values.data());
         z = Eigen::VectorXd::Zero(m);
         for (size_t i = 0; i < order.size(); ++i)
             z[order[i]] = values[i];

@@ -10,6 +10,31 @@ namespace vek {
 namespace {
 
 using SparseMatrix = Eigen::SparseMatrix<double>;
+using RowMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+using Factor = Eigen::SimplicialLDLT<SparseMatrix>;
+
+// x = M^-1 x for many right-hand sides at once, in place: the factor's
+// permutation, forward, diagonal and backward passes, each carried out on
+// whole rows of x (contiguous here), so that every column sees exactly the
+// operations, in the order, of the factor's own solve one column at a time.
+void SolveRows(const Factor& factor, RowMatrix& x)
+{
+    const SparseMatrix& l = factor.matrixL().nestedExpression();
+    const Eigen::VectorXd& diagonal = factor.vectorD();
+    RowMatrix y = factor.permutationP() * x;
+    const int size = static_cast<int>(l.cols());
+    for (int i = 0; i < size; ++i)
+        for (SparseMatrix::InnerIterator it(l, i); it; ++it)
+            if (it.index() > i)
+                y.row(it.index()) -= y.row(i) * it.value();
+    for (int i = 0; i < size; ++i)
+        y.row(i) *= 1.0 / diagonal[i];
+    for (int i = size - 1; i >= 0; --i)
+        for (SparseMatrix::InnerIterator it(l, i); it; ++it)
+            if (it.index() > i)
+                y.row(i) -= it.value() * y.row(it.index());
+    x = factor.permutationPinv() * y;
+}
 
 // H + mu I of the closed polygon's length: each edge of length l and unit
 // direction u adds (I - u u') / l to its two vertices' blocks and subtracts
@@ -60,13 +85,13 @@ MetricDirection LengthMetricDirection(const std::vector<double>& points, const s
                 out.direction[k] = out.cone.move[k] - gradient[k];
         return out;
     }
-    const Eigen::SimplicialLDLT<SparseMatrix> metric(LengthHessian(points, kLengthMetricFloor));
+    const Factor metric(LengthHessian(points, kLengthMetricFloor));
     if (metric.info() != Eigen::Success) {
         out.cone.multipliers.assign(m, 0.0);
         return out;
     }
     // J' as a dense 3 n x m matrix, its columns solved by M: X = M^-1 J'.
-    Eigen::MatrixXd x = Eigen::MatrixXd::Zero(3 * n, m);
+    RowMatrix x = RowMatrix::Zero(3 * n, m);
     for (int k = 0; k < m; ++k) {
         const Constraint& c = constraints[k];
         for (int v = 0; v < c.count; ++v)
@@ -74,7 +99,7 @@ MetricDirection LengthMetricDirection(const std::vector<double>& points, const s
                 x(3 * c.vertex[v] + d, k) += c.gradient[v][d];
     }
     if (m > 0)
-        x = metric.solve(x);
+        SolveRows(metric, x);
     const Eigen::Map<const Eigen::VectorXd> g(gradient.data(), 3 * n);
     const Eigen::VectorXd h = metric.solve(g);
     // The Gram matrix J X and the right-hand side J h, row by row of J.
@@ -95,7 +120,9 @@ MetricDirection LengthMetricDirection(const std::vector<double>& points, const s
     if (out.cone.stopped)
         return out;
     const Eigen::Map<const Eigen::VectorXd> lambda(out.cone.multipliers.data(), m);
-    const Eigen::VectorXd d = (m > 0 ? Eigen::VectorXd(x * lambda) : Eigen::VectorXd::Zero(3 * n)) - h;
+    // X lambda summed column by column, as for a column-major X.
+    const Eigen::VectorXd d =
+        (m > 0 ? Eigen::VectorXd(Eigen::MatrixXd(x) * lambda) : Eigen::VectorXd::Zero(3 * n)) - h;
     for (int k = 0; k < 3 * n; ++k)
         out.direction[k] = d[k];
     return out;

@@ -44,7 +44,7 @@ void UpdatableCholesky::Reset(int capacity)
     }
 }
 
-bool UpdatableCholesky::Append(const double* against, double diagonal, double dependence)
+bool UpdatableCholesky::Append(const double* against, double diagonal, double dependence, double rhs)
 {
     if (size_ >= capacity_ || !(diagonal > 0.0) || !std::isfinite(diagonal))
         return false;
@@ -62,11 +62,14 @@ bool UpdatableCholesky::Append(const double* against, double diagonal, double de
     if (!(pivot > dependence * diagonal) || !std::isfinite(pivot))
         return false;
     row[k] = std::sqrt(pivot);
+    if (kept_.size() < static_cast<size_t>(k + 1))
+        kept_.resize(static_cast<size_t>(k + 1));
+    kept_[k] = (rhs - Dot(row, kept_.data(), k)) / row[k];
     size_ = k + 1;
     return true;
 }
 
-bool UpdatableCholesky::Factor(const double* block, int size, double dependence)
+bool UpdatableCholesky::Factor(const double* block, int size, double dependence, const double* rhs)
 {
     size_ = 0;
     if (size < 0 || size > capacity_)
@@ -89,6 +92,12 @@ bool UpdatableCholesky::Factor(const double* block, int size, double dependence)
         if (!(pivot > dependence * diagonal) || !std::isfinite(pivot))
             return false;
     }
+    kept_.assign(static_cast<size_t>(size), 0.0);
+    if (rhs)
+        for (int i = 0; i < size; ++i) {
+            const double* li = &At(i, 0);
+            kept_[i] = (rhs[i] - Dot(li, kept_.data(), i)) / li[i];
+        }
     size_ = size;
     return true;
 }
@@ -132,6 +141,13 @@ void UpdatableCholesky::Remove(int position)
         s[i] = b / h;
         row[i] = h;
     }
+    // The kept L^-1 b turns with the columns; its last entry belongs to the
+    // column that ends empty.
+    for (int k = position; k < last; ++k) {
+        const double x = kept_[k], y = kept_[k + 1];
+        kept_[k] = c[k] * x + s[k] * y;
+        kept_[k + 1] = c[k] * y - s[k] * x;
+    }
     size_ = last;
 }
 
@@ -141,6 +157,18 @@ void UpdatableCholesky::Solve(double* values) const
         const double* li = &At(i, 0);
         values[i] = (values[i] - Dot(li, values, i)) / li[i];
     }
+    Backward(values);
+}
+
+void UpdatableCholesky::SolveKept(double* x) const
+{
+    for (int i = 0; i < size_; ++i)
+        x[i] = kept_[i];
+    Backward(x);
+}
+
+void UpdatableCholesky::Backward(double* values) const
+{
     for (int i = size_ - 1; i >= 0; --i) {
         const double* li = &At(i, 0);
         values[i] /= li[i];

@@ -30,18 +30,21 @@ public:
     //      dependence: the smallest squared sine of the angle between the
     //      new row (as a vector with Gram matrix G) and the span of the
     //      rows held that counts as independent.
+    //      rhs: the new row's entry of the right-hand side b that the factor
+    //      keeps solved (see SolveKept).
     // Out: true and the row is the last one; false and nothing changed
     //      when the row is that close to the span (or G would not be
     //      positive definite with it).
-    bool Append(const double* against, double diagonal, double dependence);
+    bool Append(const double* against, double diagonal, double dependence, double rhs = 0.0);
 
     // Factors a whole block anew, blocked (far faster than appending its
     // rows one by one). In: block: size x size, row-major, symmetric (only
-    // its lower triangle is read); dependence as for Append.
+    // its lower triangle is read); dependence as for Append; rhs: the
+    // block's right-hand side (size entries) or null for zeros.
     // Out: true and the factor holds the block's rows in their order;
     // false and the factor is empty when a row is dependent on those
     // before it (or the block is not positive definite).
-    bool Factor(const double* block, int size, double dependence);
+    bool Factor(const double* block, int size, double dependence, const double* rhs = nullptr);
 
     // Removes row and column `position` (0 ... Size() - 1); the rows after
     // it move up by one.
@@ -51,7 +54,15 @@ public:
     // order) and receives x.
     void Solve(double* values) const;
 
+    // The solution x of G x = b for the right-hand side given row by row to
+    // Append and Factor (the rows held, in their order; Size() values). The
+    // factor keeps L^-1 b as its rows come and go (a removal rotates it with
+    // the rows), so that only the backward pass is left: half of Solve.
+    void SolveKept(double* x) const;
+
 private:
+    // values = L'^-1 values.
+    void Backward(double* values) const;
     double& At(int row, int column) { return l_[static_cast<size_t>(row) * capacity_ + column]; }
     const double& At(int row, int column) const { return l_[static_cast<size_t>(row) * capacity_ + column]; }
 
@@ -65,6 +76,8 @@ private:
     std::vector<double> scratch_;
     // The rotations of a removal.
     std::vector<double> cosines_, sines_;
+    // L^-1 b for the kept right-hand side b, one entry per row held.
+    std::vector<double> kept_;
 };
 
 }  // namespace vek

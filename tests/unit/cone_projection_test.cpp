@@ -33,12 +33,14 @@ void AppendRow(vek::UpdatableCholesky& factor, const Eigen::MatrixXd& g, const s
     std::vector<double> against;
     for (const int k : held)
         against.push_back(g(k, row));
-    EXPECT_EQ(factor.Append(against.data(), g(row, row), 1e-12), expected) << "row " << row;
+    // The right-hand side the factor keeps solved: 1 + the row's number.
+    EXPECT_EQ(factor.Append(against.data(), g(row, row), 1e-12, 1.0 + row), expected) << "row " << row;
 }
 
 // After appending every row and removing one, the factor solves the block
-// of the rows that are left, as a fresh factorisation does (a small block,
-// and one long enough for the rows' sums to run in several parts).
+// of the rows that are left, as a fresh factorisation does, for a new
+// right-hand side and for the one it keeps (a small block, and one long
+// enough for the rows' sums to run in several parts).
 TEST(UpdatableCholesky, SolvesTheBlockLeftAfterARemoval)
 {
     for (const int size : {9, 43}) {
@@ -65,6 +67,13 @@ TEST(UpdatableCholesky, SolvesTheBlockLeftAfterARemoval)
             factor.Solve(values.data());
             for (size_t i = 0; i < held.size(); ++i)
                 EXPECT_NEAR(values[i], expected[i], 1e-9 * expected.cwiseAbs().maxCoeff()) << "removed " << removed;
+            for (size_t i = 0; i < held.size(); ++i)
+                b[i] = 1.0 + held[i];
+            const Eigen::VectorXd keptExpected = block.ldlt().solve(b);
+            factor.SolveKept(values.data());
+            for (size_t i = 0; i < held.size(); ++i)
+                EXPECT_NEAR(values[i], keptExpected[i], 1e-9 * keptExpected.cwiseAbs().maxCoeff())
+                    << "kept, removed " << removed;
             // The row removed can come back, at the end.
             AppendRow(factor, g, held, removed, true);
             EXPECT_EQ(factor.Size(), size);
