@@ -2,6 +2,7 @@
 
 #include <Eigen/Cholesky>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vek {
@@ -115,31 +116,57 @@ void UpdatableCholesky::Remove(int position)
     // read once and contiguously, with its rotations in the order of their
     // columns (each entry sees the same rotations in the same order as when
     // every rotation runs down its two columns).
+    //   The rotations of one row form a chain, each waiting on the one
+    // before; four rows at a time run their chains side by side over the
+    // rotations already known, then each takes the block's own.
     std::vector<double>& c = cosines_;
     std::vector<double>& s = sines_;
     c.resize(static_cast<size_t>(last));
     s.resize(static_cast<size_t>(last));
-    for (int i = position; i < last; ++i) {
-        double* row = &At(i, 0);
-        const double* from = &At(i + 1, 0);
-        for (int j = 0; j <= i + 1; ++j)
-            row[j] = from[j];
-        for (int k = position; k < i; ++k) {
-            const double x = row[k], y = row[k + 1];
-            row[k] = c[k] * x + s[k] * y;
-            row[k + 1] = c[k] * y - s[k] * x;
+    auto rotate = [&c, &s](double* row, int k) {
+        const double x = row[k], y = row[k + 1];
+        row[k] = c[k] * x + s[k] * y;
+        row[k + 1] = c[k] * y - s[k] * x;
+    };
+    constexpr int kBlock = 4;
+    for (int first = position; first < last; first += kBlock) {
+        const int count = std::min(kBlock, last - first);
+        double* rows[kBlock];
+        for (int r = 0; r < count; ++r) {
+            const int i = first + r;
+            rows[r] = &At(i, 0);
+            const double* from = &At(i + 1, 0);
+            for (int j = 0; j <= i + 1; ++j)
+                rows[r][j] = from[j];
         }
-        const double a = row[i], b = row[i + 1];
-        const double h = std::hypot(a, b);
-        row[i + 1] = 0.0;
-        if (!(h > 0.0)) {
-            c[i] = 1.0;
-            s[i] = 0.0;
-            continue;
+        if (count == kBlock)
+            for (int k = position; k < first; ++k) {
+                rotate(rows[0], k);
+                rotate(rows[1], k);
+                rotate(rows[2], k);
+                rotate(rows[3], k);
+            }
+        else
+            for (int r = 0; r < count; ++r)
+                for (int k = position; k < first; ++k)
+                    rotate(rows[r], k);
+        for (int r = 0; r < count; ++r) {
+            const int i = first + r;
+            double* row = rows[r];
+            for (int k = first; k < i; ++k)
+                rotate(row, k);
+            const double a = row[i], b = row[i + 1];
+            const double h = std::hypot(a, b);
+            row[i + 1] = 0.0;
+            if (!(h > 0.0)) {
+                c[i] = 1.0;
+                s[i] = 0.0;
+                continue;
+            }
+            c[i] = a / h;
+            s[i] = b / h;
+            row[i] = h;
         }
-        c[i] = a / h;
-        s[i] = b / h;
-        row[i] = h;
     }
     // The kept L^-1 b turns with the columns; its last entry belongs to the
     // column that ends empty.
